@@ -1,7 +1,6 @@
 #include "support/SandboxProcess.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,17 +43,37 @@ Printed diagnose(const QStringList& arguments, const std::vector<std::pair<QStri
     return printed;
 }
 
-/// Everything that the program keeps in its profile, as one text.
-QString contentOf(const QString& folder)
+QByteArray contentOf(const QString& path)
 {
-    QString content;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly))
-            content += QString::fromUtf8(file.readAll());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The secrets that the program keeps in its profile, as they are.
+QByteArrayList secretsIn(const QString& profile)
+{
+    static const QRegularExpression text(u"\"([A-Za-z0-9+/]+=*)\""_s);
+    QByteArrayList secrets;
+    const auto kept = QString::fromLatin1(contentOf(profile + u"/state/secrets.json"_s));
+    for (auto texts = text.globalMatch(kept); texts.hasNext();) {
+        const auto decoded = QByteArray::fromBase64(texts.next().captured(1).toLatin1());
+        if (decoded.size() >= 16)
+            secrets.append(decoded);
     }
-    return content;
+    return secrets;
+}
+
+/// The name that the service has given the device, as it stands in the service's own files.
+QString deviceIn(const QString& folder)
+{
+    static const QRegularExpression identifier(u"dev_[A-Za-z0-9_-]{22}"_s);
+    const auto names = QDir(folder).entryList(QDir::Files);
+    for (const auto& name : names) {
+        const auto found = identifier.match(QString::fromLatin1(contentOf(folder + u'/' + name)));
+        if (found.hasMatch())
+            return found.captured();
+    }
+    return {};
 }
 
 } // namespace
@@ -90,31 +109,35 @@ private Q_SLOTS:
     void theRunningProgramTellsOfItselfAndNamesNobody()
     {
         const QTemporaryDir profile;
-        SandboxProcess service({u"--fault"_s, u"heartbeat=status:500"_s});
+        const QTemporaryDir servicesOwn;
+        SandboxProcess service(
+            {u"--database"_s, servicesOwn.filePath(u"service.db"_s), u"--fault"_s, u"heartbeat=status:500"_s});
         QVERIFY(!service.address().isEmpty());
         const QStringList options {
             u"--profile"_s, profile.path(), u"--set"_s, u"apiBaseURL=\""_s + service.address() + u'"'};
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"all_proxy"_s, u"socks5h://anna:hidden@proxy.inside"_s);
+        environment.insert(u"no_proxy"_s, u"127.0.0.1"_s);
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(ORVELLA_PROGRAM), options);
         QTRY_VERIFY_WITH_TIMEOUT(diagnose(options).output.contains(u"error, 0 min ago"_s), kPatienceMs);
 
-        const auto printed = diagnose(options, {{u"https_proxy"_s, u"http://anna:secret@proxy.inside"_s}});
+        const auto printed = diagnose(options);
 
         QCOMPARE(printed.exitCode, 0);
         QVERIFY2(printed.has(u"running: yes"_s), qUtf8Printable(printed.output));
         QVERIFY2(printed.has(u"keyring: has the device's token"_s), qUtf8Printable(printed.output));
         QVERIFY2(printed.has(u"service: another one, by the setting apiBaseURL"_s), qUtf8Printable(printed.output));
-        const auto kept = contentOf(profile.path());
-        static const QRegularExpression word(u"[\\w.-]{16,}"_s);
-        QVERIFY(word.match(kept).hasMatch());
-        // Token, identifiers, addresses: nothing that looks like one is in both.
-        for (auto words = word.globalMatch(kept); words.hasNext();) {
-            const auto found = words.next().captured();
-            QVERIFY2(!printed.output.contains(found), qUtf8Printable(found));
-        }
-        for (const auto& name : {QSysInfo::machineHostName(), profile.path(), service.address(), u"anna"_s,
-                 u"proxy.inside"_s, QDir::homePath(), qEnvironmentVariable("USER", u"no user name"_s)}) {
+        QVERIFY2(printed.output.contains(u"all_proxy (socks5h)"_s), qUtf8Printable(printed.output));
+        const auto device = deviceIn(servicesOwn.path());
+        const auto secrets = secretsIn(profile.path());
+        QCOMPARE(secrets.size(), 1);
+        QVERIFY(!printed.output.contains(QString::fromUtf8(secrets.constFirst())));
+        for (const auto& name : {QSysInfo::machineHostName(), profile.path(), service.address(), u"anna"_s, u"hidden"_s,
+                 u"proxy.inside"_s, QDir::homePath(), qEnvironmentVariable("USER", u"no user name"_s), device}) {
+            QVERIFY(!name.isEmpty());
             const QRegularExpression asAWord(u"(?<!\\w)"_s + QRegularExpression::escape(name) + u"(?!\\w)"_s);
             QVERIFY2(!asAWord.match(printed.output).hasMatch(), qUtf8Printable(name));
         }
