@@ -104,6 +104,35 @@ private Q_SLOTS:
         QCOMPARE(fact(u"proxies"_s, variables), told);
     }
 
+    void ofTheDesktopsProxyOnlyTheKindIsTold_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<Variables>("variables");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("a proxy") << QStringList {u"http://anna:secret@proxy.inside:3128"_s} << Variables {}
+                                 << u"the desktop's (http)"_s;
+        QTest::newRow("of no version") << QStringList {u"socks://proxy.inside:1080"_s} << Variables {}
+                                       << u"the desktop's (socks5h)"_s;
+        QTest::newRow("none") << QStringList {u"direct://"_s} << Variables {} << u"the desktop's (direct)"_s;
+        QTest::newRow("no usable one") << QStringList {u"anna:secret"_s} << Variables {} << u"none"_s;
+        QTest::newRow("beside the environment's")
+            << QStringList {u"https://proxy.inside"_s} << Variables {{u"https_proxy"_s, u"http://p"_s}}
+            << u"https_proxy (http), the desktop's (https)"_s;
+    }
+
+    void ofTheDesktopsProxyOnlyTheKindIsTold()
+    {
+        QFETCH(const QStringList, answer);
+        QFETCH(const Variables, variables);
+        QFETCH(const QString, told);
+        FakeServices services;
+        services.answer(u"org.freedesktop.portal.Desktop"_s,
+            u"/org/freedesktop/portal/desktop org.freedesktop.portal.ProxyResolver.Lookup"_s, answer);
+
+        QCOMPARE(fact(u"proxies"_s, variables), told);
+    }
+
     void theStatusAreaIsWhoHostsItems()
     {
         QCOMPARE(fact(u"status area"_s, {}), u"none"_s);
